@@ -1,17 +1,66 @@
 // What the labels say of each kind of medium.
 #include "view/information_display.h"
 
+#include "support/fake_shell_services.h"
 #include "support/fake_text_platform.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kv {
 namespace {
 
-class InformationDisplayTest : public testing::Test, protected InformationView {
+struct FakeTag {
+  bool has_tag = false;
+  std::string title;
+  std::string artist;
+  std::string album;
+  int genre = -1;
+};
+
+// Readers that answer what the test sets, whatever the file; a tag only shows once it is loaded.
+struct FakeReaders : MediaReaders {
+  struct Header : MpegHeaderInfo {
+    explicit Header(bool is_valid) : valid(is_valid) {}
+    bool IsValid(const std::string&) override { return valid; }
+    double Duration() const override { return 59.2; }
+    int Bitrate() const override { return 128; }
+    int Frequency() const override { return 44100; }
+    std::string Mode() const override { return "Stereo"; }
+    int HeaderValue() const override { return 251; }
+    bool valid;
+  };
+  struct Reader : TagReader {
+    explicit Reader(FakeTag content) : tag(std::move(content)) {}
+    void Load(const std::string&) override { loaded = true; }
+    bool HasTag() const override { return loaded && tag.has_tag; }
+    std::string Title() const override { return tag.title; }
+    void SetTitle(const std::string& title) override { tag.title = title; }
+    std::string Artist() const override { return tag.artist; }
+    std::string Album() const override { return tag.album; }
+    int Genre() const override { return tag.genre; }
+    std::string GenreName(int number) const override { return number == 17 ? "Rock" : ""; }
+    FakeTag tag;
+    bool loaded = false;
+  };
+  std::unique_ptr<MpegHeaderInfo> MakeMpegHeaderInfo() const override {
+    return std::make_unique<Header>(header);
+  }
+  std::unique_ptr<TagReader> MakeTagReaderPrimary() const override {
+    return std::make_unique<Reader>(v1);
+  }
+  std::unique_ptr<TagReader> MakeTagReaderSecondary() const override {
+    return std::make_unique<Reader>(v2);
+  }
+  bool header = true;
+  FakeTag v1;
+  FakeTag v2;
+};
+
+class InformationDisplayTest : public testing::Test, protected InformationView, protected DispHost {
  protected:
   void SetDisp(DispLabel label, const std::string& text) override { disp[label] = text; }
   void SetDispUnderline(DispLabel label, bool underline) override {
@@ -24,6 +73,12 @@ class InformationDisplayTest : public testing::Test, protected InformationView {
   int PanelScaleWidth() const override { return width + 12; }
   int TitleLeft() const override { return 10; }
   int DisplayPathWidth() const override { return path_width; }
+  void SetDispPointer(DispLabel label, bool on) override {
+    EXPECT_EQ(label, kDispDataLine1);
+    EXPECT_NE(on, hand);  // only changes
+    hand = on;
+  }
+  void BUtton_Click(int Index) override { clicked = Index; }
 
   std::string Title(const std::string& file) {
     settings.CurrentFile = file;
@@ -39,6 +94,8 @@ class InformationDisplayTest : public testing::Test, protected InformationView {
   std::map<DispLabel, std::string> disp;
   std::string tray;
   bool underlined = false;
+  bool hand = false;
+  int clicked = -1;
   int width = 1000;  // pixels for the title
   int path_width = 1000;
   int count = 12;
@@ -46,7 +103,10 @@ class InformationDisplayTest : public testing::Test, protected InformationView {
   FakeTextPlatform platform;
   Settings settings;
   Session session;
-  InformationDisplay display{*this, settings, session, platform, [this] { return count; }};
+  FakeReaders readers;
+  FakeShellServices shell;
+  InformationDisplay display{*this, settings, session, platform, [this] { return count; }, readers};
+  DispEvents events{display, *this, shell};
 };
 
 TEST_F(InformationDisplayTest, CountsOnlyWhatPlaysFromTheList) {
@@ -137,6 +197,98 @@ TEST_F(InformationDisplayTest, DescribesAnAddressAndWhatIsGone) {
       {"\\\\server\\a.mp3", "Size not available!|Copyright info not available!"},
   };
   for (const auto& row : rows) EXPECT_EQ(Data(row.file), row.shown);
+}
+
+TEST_F(InformationDisplayTest, DescribesMpegAudioByItsTag) {
+  const std::string technical = "128 Bit,44100 Hz, 251, Stereo. (3.00 Bytes ~ 00:01:00)";
+  const FakeTag none;
+  const FakeTag full{true, "T", "A", "B", 17};
+  const struct {
+    bool header;
+    FakeTag v1;
+    FakeTag v2;
+    std::string shown;
+  } rows[] = {
+      {true, full, none, "A : [B] \"T\"|Rock, " + technical},
+      {true, none, full, "A : [B] \"T\"|Rock, " + technical},
+      {true, {true, "one", "", "", -1}, full, " \"one\"|" + technical},  // the first counts
+      {true, {true, "  ", "", "B", 200}, none, " : [B] \"My Song\"|" + technical},
+      {true, none, {true, "", "A", "", -1}, "A \"My Song\"|" + technical},
+      {true, none, none, "ID3Tag info not available.|" + technical},
+      {false, full, full, "ID3Tag info not available.|Missing MEPG Header Data"},
+  };
+  for (const char* name : {"mY soNG.mp3", "my song.MP2", "MY SONG.mp1", "my song.mp4"}) {
+    const std::string file = temp.Write(name, "xyz");
+    for (const auto& row : rows) {
+      readers.header = row.header;
+      readers.v1 = row.v1;
+      readers.v2 = row.v2;
+      underlined = true;
+      EXPECT_EQ(Data(file), row.shown) << file;
+    }
+  }
+}
+
+TEST_F(InformationDisplayTest, ShowsTextsFromOutsideReadableAndShort) {
+  readers.v1 = {true, "a\r\nb\x1B[0m\xFF", std::string(1'000'000, 'x'), "", -1};
+  Data(temp.Write("a.mp3", "xyz"));
+  EXPECT_EQ(disp[kDispDataLine1], std::string(247, 'x') + "... \"a b [0m\uFFFD\"");
+  session.AsxInfo = {"", "", "me\n" + std::string(1'000'000, 'x'), "more\tinfo", ""};
+  Data(temp.Write("a.asx", "x"));
+  EXPECT_EQ(disp[kDispDataLine1], "more info");
+  EXPECT_EQ(disp[kDispDataLine2].substr(0, 15), "Copyright: me x");
+  EXPECT_LT(disp[kDispDataLine2].size(), 2000U);
+
+  width = 70;
+  EXPECT_EQ(Title("http://h/" + std::string(1'000'000, 'x') + "%0Az"), "%0Az...");
+  EXPECT_LT(tray.size(), 1000U);
+  display.UpdateFileDisp("Loading\n" + std::string(1'000'000, 'x'));
+  EXPECT_LT(disp[kDispTitle].size(), 2000U);
+}
+
+TEST_F(InformationDisplayTest, NeverShowsAPassword) {
+  for (const bool path : {false, true}) {
+    settings.IncludePathInFileTitle = FromBool(path);
+    for (const char* url : {"http://me:secret@host/song.mp3", "http://me:secret@host",
+                            "https://me:secret%2F@host/", "ftp://me:s@cret@host/a/b"}) {
+      session.AsxInfo = {};
+      Title(url);
+      Data(url);
+      session.AsxInfo.entry = url;
+      Title("/list.asx");
+      display.UpdateFileDisp("Opening " + std::string(url));
+      const std::string all = disp[kDispTitle] + disp[kDispDataLine1] + tray;
+      EXPECT_EQ(all.find("me:"), std::string::npos) << all;
+      EXPECT_EQ(all.find("cret"), std::string::npos) << all;
+    }
+  }
+  EXPECT_EQ(Data("http://me:secret@host/x"), "http://host/_|Internet Connection");
+}
+
+TEST_F(InformationDisplayTest, MakesAnAddressALink) {
+  Data("http://me:secret@host/song.mp3");
+  events.Disp_MouseMove(kDispDataLine2);
+  EXPECT_FALSE(hand);
+  events.Disp_MouseMove(kDispDataLine1);
+  events.Disp_MouseMove(kDispDataLine1);
+  EXPECT_TRUE(hand);
+  events.Disp_Click(kDispTitle);
+  EXPECT_TRUE(shell.opened.empty());
+  events.Disp_Click(kDispDataLine1);
+  ASSERT_EQ(shell.opened.size(), 1U);
+  EXPECT_EQ(shell.opened[0].file, "http://host/");
+  EXPECT_EQ(shell.opened[0].verb, "");
+
+  Data(temp.Write("a.wav", "x"));
+  events.Disp_Click(kDispDataLine1);
+  EXPECT_EQ(shell.opened.size(), 1U);
+  events.Disp_MouseMove(kDispDataLine1);
+  EXPECT_FALSE(hand);
+
+  events.Disp_MouseDown(1);
+  EXPECT_EQ(clicked, -1);
+  events.Disp_MouseDown(2);
+  EXPECT_EQ(clicked, 7);
 }
 
 TEST(GetDomain, IsTheHostOrTheWholeInAnotherSpelling) {
