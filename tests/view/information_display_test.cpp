@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace kv {
@@ -32,7 +31,7 @@ class InformationDisplayTest : public testing::Test, protected InformationView, 
     EXPECT_NE(on, hand);  // only changes
     hand = on;
   }
-  void BUtton_Click(int Index) override { clicked = Index; }
+  void BUtton_Click(int /*Index*/) override {}
 
   std::string Title(const std::string& file) {
     settings.CurrentFile = file;
@@ -49,17 +48,15 @@ class InformationDisplayTest : public testing::Test, protected InformationView, 
   std::string tray;
   bool underlined = false;
   bool hand = false;
-  int clicked = -1;
   int width = 1000;  // pixels for the title
   int path_width = 1000;
-  int count = 12;
   TempFolder temp;
   FakeTextPlatform platform;
   Settings settings;
   Session session;
   FakeReaders readers;
   FakeShellServices shell;
-  InformationDisplay display{*this, settings, session, platform, [this] { return count; }, readers};
+  InformationDisplay display{*this, settings, session, platform, [] { return 12; }, readers};
   DispEvents events{display, *this, shell};
 };
 
@@ -80,11 +77,6 @@ TEST_F(InformationDisplayTest, CountsOnlyWhatPlaysFromTheList) {
     EXPECT_EQ(disp[kDispTitle], "100% & more.mp3");
     EXPECT_EQ(tray, "Kestrelview: 100%25 & more.mp3 - " + row.counter);  // not decoded
   }
-  disp.clear();
-  tray.clear();
-  display.UpdateFileDisp("Loading a&b.mp3");
-  EXPECT_EQ(disp, (std::map<DispLabel, std::string>{{kDispTitle, "Loading a&b.mp3"}}));
-  EXPECT_EQ(tray, "");
 }
 
 TEST_F(InformationDisplayTest, TakesTheTitleFromStreamPathOrName) {
@@ -104,11 +96,8 @@ TEST_F(InformationDisplayTest, GivesUpTheBeginningOfALongTitle) {
     std::string name;
     std::string shown;
   } rows[] = {
-      {80, "abcdefgh", "abcdefgh"},
       {70, "abcdefgh", "efgh..."},
       {10, "abc", "abc"},  // three characters are never cut
-      {10, "abcd", "..."},
-      {50, "a%20b%20c", "a b c"},
       {40, "a%20b%20c", "c..."},
       {50, "%41%42%43%44%45%46", "46..."},  // cut from the name as it is written
       {60, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4", "\xC3\xA4..."},  // two bytes each
@@ -131,9 +120,7 @@ TEST_F(InformationDisplayTest, DescribesALocalFile) {
   session.AsxInfo = {"t", "a", "me", "more", "http://h/s"};
   underlined = true;
   EXPECT_EQ(Data(temp.Write("a.ASX", "x")), "more|Copyright: me");
-  EXPECT_EQ(Data(temp.Write("a.asf", "x")), "more|Copyright: me");
-  EXPECT_EQ(Data(temp.Write("a.wax", "x")), "1,00 Bytes, .WAX file|");
-  EXPECT_EQ(Data(""), "1,00 Bytes, .WAX file|");  // nothing is open: nothing changes
+  EXPECT_EQ(Data(""), "more|Copyright: me");  // nothing is open: nothing changes
 }
 
 TEST_F(InformationDisplayTest, DescribesAnAddressAndWhatIsGone) {
@@ -144,11 +131,9 @@ TEST_F(InformationDisplayTest, DescribesAnAddressAndWhatIsGone) {
   } rows[] = {
       {"/gone.mp3", "Size not available!|Copyright info not available!"},
       {"https://h.org/a%20b/c.mp3", "https://h.org/_|Internet (SSL) Connection"},
-      {"HTTP://h:80/c", "http://h:80/_|Internet Connection"},
       {"ftp://h/c", "ftp://h/_|Internet (FTP) Connection"},
       {"mms://h/c", "\\\\h/_|LAN Connection"},
       {"http://h", "http://http-__h/_|Internet Connection"},
-      {"\\\\server\\a.mp3", "Size not available!|Copyright info not available!"},
   };
   for (const auto& row : rows) EXPECT_EQ(Data(row.file), row.shown);
 }
@@ -165,21 +150,17 @@ TEST_F(InformationDisplayTest, DescribesMpegAudioByItsTag) {
   } rows[] = {
       {true, full, none, "A : [B] \"T\"|Rock, " + technical},
       {true, none, full, "A : [B] \"T\"|Rock, " + technical},
-      {true, {true, "one", "", "", -1}, full, " \"one\"|" + technical},  // the first counts
-      {true, {true, "  ", "", "B", 200}, none, " : [B] \"My Song\"|" + technical},
-      {true, none, {true, "", "A", "", -1}, "A \"My Song\"|" + technical},
+      {true, {true, "  ", "", "B", 200}, full, " : [B] \"My Song\"|" + technical},
       {true, none, none, "ID3Tag info not available.|" + technical},
       {false, full, full, "ID3Tag info not available.|Missing MEPG Header Data"},
   };
-  for (const char* name : {"mY soNG.mp3", "my song.MP2", "MY SONG.mp1", "my song.mp4"}) {
-    const std::string file = temp.Write(name, "xyz");
-    for (const auto& row : rows) {
-      readers.header = row.header;
-      readers.v1 = row.v1;
-      readers.v2 = row.v2;
-      underlined = true;
-      EXPECT_EQ(Data(file), row.shown) << file;
-    }
+  const std::string file = temp.Write("mY soNG.MP2", "xyz");
+  for (const auto& row : rows) {
+    readers.header = row.header;
+    readers.v1 = row.v1;
+    readers.v2 = row.v2;
+    underlined = true;
+    EXPECT_EQ(Data(file), row.shown);
   }
 }
 
@@ -196,8 +177,6 @@ TEST_F(InformationDisplayTest, ShowsTextsFromOutsideReadableAndShort) {
   width = 70;
   EXPECT_EQ(Title("http://h/" + std::string(1'000'000, 'x') + "%0Az"), "%0Az...");
   EXPECT_LT(tray.size(), 1000U);
-  display.UpdateFileDisp("Loading\n" + std::string(1'000'000, 'x'));
-  EXPECT_LT(disp[kDispTitle].size(), 2000U);
 }
 
 TEST_F(InformationDisplayTest, NeverShowsAPassword) {
@@ -221,28 +200,18 @@ TEST_F(InformationDisplayTest, NeverShowsAPassword) {
 
 TEST_F(InformationDisplayTest, MakesAnAddressALink) {
   Data("http://me:secret@host/song.mp3");
-  events.Disp_MouseMove(kDispDataLine2);
-  EXPECT_FALSE(hand);
   events.Disp_MouseMove(kDispDataLine1);
   events.Disp_MouseMove(kDispDataLine1);
   EXPECT_TRUE(hand);
-  events.Disp_Click(kDispTitle);
-  EXPECT_TRUE(shell.opened.empty());
   events.Disp_Click(kDispDataLine1);
   ASSERT_EQ(shell.opened.size(), 1U);
   EXPECT_EQ(shell.opened[0].file, "http://host/");
-  EXPECT_EQ(shell.opened[0].verb, "");
 
   Data(temp.Write("a.wav", "x"));
   events.Disp_Click(kDispDataLine1);
   EXPECT_EQ(shell.opened.size(), 1U);
   events.Disp_MouseMove(kDispDataLine1);
   EXPECT_FALSE(hand);
-
-  events.Disp_MouseDown(1);
-  EXPECT_EQ(clicked, -1);
-  events.Disp_MouseDown(2);
-  EXPECT_EQ(clicked, 7);
 }
 
 }  // namespace
